@@ -1,0 +1,77 @@
+#pragma once
+
+#include "kxjournal/Result.h"
+#include "kxjournal/SqlDialect.h"
+#include "kxjournal/SqlStatement.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <memory>
+
+namespace kx {
+
+/// An open connection to the accounting database, with the dialect its
+/// statements are written in.
+///
+/// Opened from a URL: "sqlite:PATH" (the embedded default; "sqlite::memory:"
+/// for a database in memory), "postgresql://USER[:PASSWORD]@HOST:PORT/DBNAME"
+/// (with "?schema=NAME" to work in a schema other than public),
+/// or "odbc:CONNECTION-STRING". Statements are always prepared and their
+/// values bound (SqlStatement); nothing is ever spliced into SQL text.
+class Database
+{
+public:
+    /// Which engine is behind the connection.
+    enum Engine { NoEngine, SqliteEngine, PostgresEngine, OdbcEngine };
+
+    /// A database that is not open.
+    Database();
+    ~Database();
+    Database(Database &&other) noexcept;
+    Database &operator=(Database &&other) noexcept;
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    /// Opens \a url. On failure isOpen() is false and lastError() says why.
+    static Database open(const QString &url);
+
+    /// True when the connection is open.
+    bool isOpen() const;
+    /// Why the last open or statement failed (empty when it did not).
+    QString lastError() const { return m_lastError; }
+    /// The Qt connection (for what this class does not wrap).
+    QSqlDatabase handle() const { return m_db; }
+    /// The connection text the dialect rule reads: for ODBC, the ODBC
+    /// connection string; otherwise the URL.
+    QString ConnectionString() const { return m_connectionString; }
+    /// The URL this database was opened from.
+    QString url() const { return m_url; }
+    /// The engine behind the connection.
+    Engine engine() const { return m_engine; }
+    /// The dialect statements for this database are written in.
+    const SqlDialect &dialect() const { return *m_dialect; }
+
+    /// Prepares and runs \a statement; the query is positioned before its
+    /// first row. Reads forward only unless \a forwardOnly is false.
+    Result<QSqlQuery> exec(const SqlStatement &statement, bool forwardOnly = true) const;
+    /// Runs \a statement and returns its first column of its first row
+    /// (an invalid QVariant when there is no row).
+    Result<QVariant> scalar(const SqlStatement &statement) const;
+    /// Runs a statement whose rows are not needed.
+    Status run(const SqlStatement &statement) const;
+
+    /// Closes the connection.
+    void close();
+
+private:
+    QSqlDatabase m_db;
+    std::unique_ptr<SqlDialect> m_dialect;
+    QString m_url;
+    QString m_connectionString;
+    QString m_schema;
+    mutable QString m_lastError;
+    Engine m_engine = NoEngine;
+};
+
+} // namespace kx
