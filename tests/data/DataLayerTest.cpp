@@ -233,3 +233,24 @@ TEST_P(DataLayer, TransactionsRollBackUnlessCommitted)
 
 INSTANTIATE_TEST_SUITE_P(Engines, DataLayer, ::testing::Values(Engine::Sqlite, Engine::Postgres),
                          [](const auto &info) { return kxtest::engineName(info.param); });
+
+// Opening says clearly what is wrong, and never shows a password.
+TEST(DataLayerOpening, ErrorsNameTheProblemButNeverThePassword)
+{
+    const QString secret = QStringLiteral("S3cretPw");
+    for (const QString &url : {QStringLiteral("postgresql://kx:S3cretPw@127.0.0.1:1/journal"),
+                               QStringLiteral("postgresql://kx:S3cretPw@/journal"),
+                               QStringLiteral("postgresql://kx:S3cretPw@127.0.0.1:1/journal?schema=bad-name"),
+                               QStringLiteral("mysql://kx:S3cretPw@host/journal")}) {
+        const kx::Database db = kx::Database::open(url);
+        EXPECT_FALSE(db.isOpen()) << url.toStdString();
+        EXPECT_FALSE(db.lastError().isEmpty());
+        EXPECT_FALSE(db.lastError().contains(secret)) << db.lastError().toStdString();
+    }
+
+    // A schema that does not exist fails at open, not at the first statement.
+    const QString base = kxtest::postgresUrl();
+    const kx::Database missing = kx::Database::open(base + QStringLiteral("?schema=no_such_schema_here"));
+    EXPECT_FALSE(missing.isOpen());
+    EXPECT_TRUE(missing.lastError().contains(QStringLiteral("no_such_schema_here"))) << missing.lastError().toStdString();
+}
