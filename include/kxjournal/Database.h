@@ -18,8 +18,11 @@ namespace kx {
 /// Opened from a URL: "sqlite:PATH" (the embedded default; "sqlite::memory:"
 /// for a database in memory), "postgresql://USER[:PASSWORD]@HOST:PORT/DBNAME"
 /// (with "?schema=NAME" to work in a schema other than public),
-/// or "odbc:CONNECTION-STRING". Statements are always prepared and their
-/// values bound (SqlStatement); nothing is ever spliced into SQL text.
+/// or "odbc:CONNECTION-STRING". Statements carry their values apart from the
+/// text (SqlStatement); the library never splices a value into SQL. On
+/// PostgreSQL run(), scalar() and the record reads and writes hand values to
+/// libpq as parameters; exec(), which gives back a QSqlQuery, goes through
+/// Qt's driver, which escapes the values into its own statement text.
 class KXJOURNAL_EXPORT Database
 {
 public:
