@@ -43,6 +43,11 @@ public:
 
     /// Opens \a url. On failure isOpen() is false and lastError() says why.
     static Database open(const QString &url);
+    /// \a url as it may be shown to anyone (a message, a title, a log): the
+    /// password of "scheme://user:PASSWORD@host", of a "password=" query item
+    /// and of an ODBC "PWD=" or "Password=" item becomes "***"; the rest is
+    /// shown as given. Every message that names a connection goes through it.
+    static QString shownUrl(const QString &url);
 
     /// True when the connection is open.
     bool isOpen() const;

@@ -66,21 +66,35 @@ Database &Database::operator=(Database &&other) noexcept
     return *this;
 }
 
-namespace {
-
-// A connection address as messages may show it: never with its password.
-QString shown(const QString &url)
+QString Database::shownUrl(const QString &url)
 {
-    const QUrl u(url);
-    if (u.isValid() && !u.password().isEmpty())
-        return u.toDisplayString(QUrl::RemovePassword);
-    // Too broken for QUrl: cut "user:password@" by hand.
-    static const QRegularExpression credentials(QStringLiteral("//([^/@:]*):[^/@]*@"));
     QString out = url;
-    return out.replace(credentials, QStringLiteral("//\\1@"));
+    // "scheme://user:password@host…": the user part ends at the last "@"
+    // before the query (a password may hold "@" or "/").
+    const qsizetype scheme = out.indexOf(QLatin1String("://"));
+    if (scheme > 0) {
+        const qsizetype start = scheme + 3;
+        qsizetype end = out.indexOf(QLatin1Char('?'), start);
+        const qsizetype hash = out.indexOf(QLatin1Char('#'), start);
+        if (end < 0 || (hash >= 0 && hash < end))
+            end = hash;
+        const qsizetype at = out.lastIndexOf(QLatin1Char('@'), end < 0 ? -1 : end - 1);
+        if (at >= start) {
+            const qsizetype colon = out.indexOf(QLatin1Char(':'), start);
+            if (colon >= 0 && colon < at)
+                out.replace(colon + 1, at - colon - 1, QStringLiteral("***"));
+        }
+    }
+    static const QRegularExpression query(QStringLiteral("([?&]password=)[^&#]*"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    out.replace(query, QStringLiteral("\\1***"));
+    if (out.startsWith(QLatin1String("odbc:"), Qt::CaseInsensitive)) {
+        static const QRegularExpression odbc(QStringLiteral("((?:^|;|:)\\s*(?:PWD|Password)\\s*=\\s*)(\\{[^}]*\\}?|[^;]*)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        out.replace(odbc, QStringLiteral("\\1***"));
+    }
+    return out;
 }
-
-} // namespace
 
 Database Database::open(const QString &url)
 {
@@ -105,7 +119,7 @@ Database Database::open(const QString &url)
         const QUrl u(url);
         const QString dbName = u.path().mid(1);
         if (!u.isValid() || u.host().isEmpty() || dbName.isEmpty()) {
-            db.m_lastError = QStringLiteral("PostgreSQL 连接地址不正确：%1").arg(shown(url));
+            db.m_lastError = QStringLiteral("PostgreSQL 连接地址不正确：%1").arg(shownUrl(url));
             return db;
         }
         db.m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
@@ -129,7 +143,7 @@ Database Database::open(const QString &url)
         db.m_db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
         db.m_db.setDatabaseName(db.m_connectionString);
     } else {
-        db.m_lastError = QStringLiteral("不认识的数据库地址：%1（应以 sqlite:、postgresql:// 或 odbc: 开头）").arg(shown(url));
+        db.m_lastError = QStringLiteral("不认识的数据库地址：%1（应以 sqlite:、postgresql:// 或 odbc: 开头）").arg(shownUrl(url));
         return db;
     }
     if (!db.m_db.isValid()) {

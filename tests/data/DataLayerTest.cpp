@@ -1,12 +1,14 @@
 #include "QtPrinters.h"
 #include "support/TestDatabase.h"
 
+#include "data/PgRecordWriter.h"
 #include "data/SqlValue.h"
 
 #include <kxjournal/Schema.h>
 #include <kxjournal/SqlAccContext.h>
 #include <kxjournal/Transaction.h>
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
@@ -253,4 +255,41 @@ TEST(DataLayerOpening, ErrorsNameTheProblemButNeverThePassword)
     const kx::Database missing = kx::Database::open(base + QStringLiteral("?schema=no_such_schema_here"));
     EXPECT_FALSE(missing.isOpen());
     EXPECT_TRUE(missing.lastError().contains(QStringLiteral("no_such_schema_here"))) << missing.lastError().toStdString();
+}
+
+// Every address the library or a host shows goes through one function that
+// masks the password, however the address is written.
+TEST(DataLayerOpening, ShownUrlsMaskThePasswordAndKeepTheRest)
+{
+    using kx::Database;
+    EXPECT_EQ(Database::shownUrl(QStringLiteral("postgresql://kx:S3cretPw@db.example:5433/journal?schema=acc")),
+              QStringLiteral("postgresql://kx:***@db.example:5433/journal?schema=acc"));
+    EXPECT_EQ(Database::shownUrl(QStringLiteral("postgres://kx:p@ss/w:rd@127.0.0.1/journal")),
+              QStringLiteral("postgres://kx:***@127.0.0.1/journal"));
+    EXPECT_EQ(Database::shownUrl(QStringLiteral("postgresql://kx@127.0.0.1/journal?password=S3cretPw&schema=a")),
+              QStringLiteral("postgresql://kx@127.0.0.1/journal?password=***&schema=a"));
+    EXPECT_EQ(Database::shownUrl(QStringLiteral("odbc:DSN=books;UID=kx;PWD=S3cretPw;")),
+              QStringLiteral("odbc:DSN=books;UID=kx;PWD=***;"));
+    EXPECT_EQ(Database::shownUrl(QStringLiteral("odbc:Driver={x};Password={S3c;retPw}")),
+              QStringLiteral("odbc:Driver={x};Password=***"));
+    // Nothing to hide: shown as given.
+    for (const QString &plain : {QStringLiteral("sqlite:/home/kx/账套.db"), QStringLiteral("sqlite::memory:"),
+                                 QStringLiteral("postgresql://kx@127.0.0.1:5432/journal"),
+                                 QStringLiteral("postgresql://127.0.0.1/journal")})
+        EXPECT_EQ(Database::shownUrl(plain), plain);
+}
+
+// The server's reason and the step that failed read as written, in Chinese.
+TEST(DataLayerOpening, PostgresWriteErrorsReadAsWritten)
+{
+    kxtest::TestDatabase test(Engine::Postgres);
+    kx::Database db = test.open();  // no tables and an empty record: the server refuses
+    const kx::Transaction transaction(db);  // as a save writes
+    kx::PgRecordWriter writer(db);
+    std::vector<kx::RecordValues> rows(1);
+    rows[0].gridRow = 1;
+    const kx::Result<QHash<int, int>> written = writer.write(rows);
+    ASSERT_FALSE(written.ok());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^数据库操作失败（(复制|写入)）：ERROR: ")).match(written.error()).hasMatch())
+        << qPrintable(written.error());
 }
