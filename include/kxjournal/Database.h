@@ -1,32 +1,25 @@
 #pragma once
 
-#include "kxjournal/Result.h"
-#include "kxjournal/SqlDialect.h"
-#include "kxjournal/SqlStatement.h"
 #include "kxjournal/kxjournal_export.h"
 
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 #include <memory>
 
-struct pg_conn;
-
 namespace kx {
 
-/// An open connection to the accounting database, with the dialect its
-/// statements are written in.
+class DatabasePrivate;
+
+/// An open connection to the accounting database.
 ///
 /// Opened from a URL: "sqlite:PATH" (the embedded default; "sqlite::memory:"
 /// for a database in memory), "postgresql://USER[:PASSWORD]@HOST:PORT/DBNAME"
 /// (with "?schema=NAME" to work in a schema other than public),
-/// or "odbc:CONNECTION-STRING". Statements carry their values apart from the
-/// text (SqlStatement); the library never splices a value into SQL. On
-/// PostgreSQL run(), scalar(), firstRowField() and the record reads and
-/// writes hand values to libpq as parameters; exec(), which gives back a
-/// QSqlQuery, goes through Qt's driver, which escapes bound values into its
-/// own statement text, so the library calls it there only with statements
-/// that carry no bound values (typed integers written into the text).
+/// or "odbc:CONNECTION-STRING". Which SQL dialect the library writes its
+/// statements in follows from the connection and is the library's own
+/// business; handle() gives the Qt connection for anything else a host needs.
+///
+/// A Database is moved, never copied; a moved-from Database is a closed one.
 class KXJOURNAL_EXPORT Database
 {
 public:
@@ -53,53 +46,25 @@ public:
     bool isOpen() const;
     /// True when the database can only be read (a SQLite file nobody may
     /// write): loads work, saves are refused.
-    bool isReadOnly() const { return m_readOnly; }
+    bool isReadOnly() const;
     /// Why the last open or statement failed (empty when it did not).
-    QString lastError() const { return m_lastError; }
+    QString lastError() const;
     /// The Qt connection (for what this class does not wrap).
-    QSqlDatabase handle() const { return m_db; }
+    QSqlDatabase handle() const;
     /// The connection text the dialect rule reads: for ODBC, the ODBC
     /// connection string; otherwise the URL.
-    QString ConnectionString() const { return m_connectionString; }
+    QString ConnectionString() const;
     /// The URL this database was opened from.
-    QString url() const { return m_url; }
+    QString url() const;
     /// The engine behind the connection.
-    Engine engine() const { return m_engine; }
-    /// The dialect statements for this database are written in.
-    const SqlDialect &dialect() const { return *m_dialect; }
+    Engine engine() const;
 
-    /// Prepares and runs \a statement; the query is positioned before its
-    /// first row. Reads forward only unless \a forwardOnly is false.
-    Result<QSqlQuery> exec(const SqlStatement &statement, bool forwardOnly = true) const;
-    /// Runs \a statement and returns its first column of its first row
-    /// (an invalid QVariant when there is no row).
-    Result<QVariant> scalar(const SqlStatement &statement) const;
-    /// Runs \a statement and returns field \a field of its first row: the
-    /// field of exactly that name, else one that differs only in case (some
-    /// engines fold names). Invalid when there is no row or no such field.
-    Result<QVariant> firstRowField(const SqlStatement &statement, const QString &field) const;
-    /// Runs a statement whose rows are not needed.
-    Result<void> run(const SqlStatement &statement) const;
-
-    /// Checks the connection and opens it again when the server dropped it
-    /// (a restart, a network break); fails, saying why, when it stays lost.
-    Result<void> ensureConnected();
     /// Closes the connection.
     void close();
 
 private:
-    bool applySessionSettings();
-
-    QSqlDatabase m_db;
-    std::unique_ptr<SqlDialect> m_dialect;
-    QString m_url;
-    QString m_connectionString;
-    Result<QVariant> pgFirstRowField(pg_conn *conn, const SqlStatement &statement, const QString &field) const;
-
-    QString m_schema;
-    bool m_readOnly = false;
-    mutable QString m_lastError;
-    Engine m_engine = NoEngine;
+    friend class DatabasePrivate;
+    std::unique_ptr<DatabasePrivate> const d;
 };
 
 } // namespace kx
